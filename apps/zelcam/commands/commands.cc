@@ -101,6 +101,8 @@ const Command kCommands[] = {
       {"--media", "DIR", "where photos, panoramas and recordings are kept; default: $XDG_DATA_HOME/zelcam/media"},
       {"--resolution", "CODE", "of live pictures: preview code 0 to 15, as for preview; default: 3", Kind::integer, 0,
        kLastPreview},
+      {"--mqtt", "URL",
+       "a broker that gets state and events and gives commands: mqtt://USER:PASSWORD@HOST:PORT, or mqtts://"},
       {"--host", "NAME", "a further name by which it is reached, such as that of a reverse proxy", Kind::text, 0, 0,
        true}},
      runServe},

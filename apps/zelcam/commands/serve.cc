@@ -39,6 +39,7 @@
 #include "gateway/media/media_folder.h"
 #include "gateway/media/thumbnails.h"
 #include "gateway/media/worker.h"
+#include "gateway/mqtt/mqtt.h"
 #include "platform/linux/gateway_socket.h"
 
 namespace zel::app {
@@ -47,6 +48,7 @@ namespace {
 using namespace gateway;
 
 constexpr char kServeName[] = "zelcam serve";  // for other programs
+constexpr char kMqttUsage[] = "--mqtt takes an address such as mqtt://USER:PASSWORD@HOST:PORT, or mqtts://";
 constexpr std::string_view kUsualAddress = "127.0.0.1:8360";
 
 void sayForServe(const std::string& line) { say("zelcam: " + line); }
@@ -137,6 +139,7 @@ class Gateway {
     std::unique_ptr<MediaFolder> folder;
     std::unique_ptr<Cameras> cameras;
     std::unique_ptr<OutputDesk> desk;
+    std::optional<Mqtt::Options> mqtt;
   };
 
   Gateway(Parts parts, std::chrono::milliseconds limit)
@@ -145,12 +148,15 @@ class Gateway {
         folder_(std::move(parts.folder)),
         cameras_(std::move(parts.cameras)),
         desk_(std::move(parts.desk)),
+        mqttOptions_(std::move(parts.mqtt)),
         limit_(limit) {}
 
   // Nobody is served any more; outputs end, as files need it; nothing is made of pictures any more; then the cameras
   // are closed, whose callbacks end.
   ~Gateway() {
     server_.reset();
+    cameras_->stop();
+    mqtt_.reset();
     desk_.reset();
     worker_.stop();
     cameras_.reset();
@@ -160,15 +166,24 @@ class Gateway {
 
   bool start(AccessRules rules, platform::UniqueDescriptor listener, std::string& fault) {
     std::vector<Row> all = rows();
+    if (mqttOptions_ && !startMqtt(all, fault)) return false;
     all.push_back(openApiRow(all, !rules.token.empty()));
     api_.emplace(std::move(rules), std::move(all));
     platform::UniqueDescriptor local(::dup(socket_->descriptor()));
     server_ = Server::start({.listener = std::move(listener), .localListener = std::move(local)}, *api_, fault);
     // The cameras connect as every host does, and so come last.
-    return server_ != nullptr && cameras_->begin(fault);
+    const auto added = [this](const std::shared_ptr<HeldCamera>& camera) {
+      if (mqtt_) mqtt_->add(camera);
+    };
+    return server_ != nullptr && cameras_->begin(added, fault);
   }
 
  private:
+  bool startMqtt(const std::vector<Row>& all, std::string& fault) {
+    mqtt_ = Mqtt::start(*mqttOptions_, commandsOf(all), fault);
+    return mqtt_ != nullptr;
+  }
+
   std::vector<Row> rows() {
     std::vector<Row> all;
     const auto add = [&all](std::vector<Row> some) {
@@ -191,12 +206,42 @@ class Gateway {
   const std::unique_ptr<MediaFolder> folder_;
   std::unique_ptr<Cameras> cameras_;
   std::unique_ptr<OutputDesk> desk_;
+  const std::optional<Mqtt::Options> mqttOptions_;
+  std::unique_ptr<Mqtt> mqtt_;
   const std::chrono::milliseconds limit_;
   Thumbnails thumbnails_{worker_};
   Worker worker_;
   std::optional<Api> api_;
   std::unique_ptr<Server> server_;
 };
+
+// Makes what the gateway consists of. Returns kDone, or the exit status with the fault in words.
+int makeParts(const Settings& settings, const Values& values, std::chrono::milliseconds limit, Gateway::Parts& parts,
+              std::string& fault) {
+  parts.folder = MediaFolder::open(mediaPath(values), fault);
+  if (!parts.folder) return kRefused;
+  parts.lines = SharedLines::create({.accessoriesFolder = settings.accessories,
+                                     .program = kServeName,
+                                     .camera = settings.camera,
+                                     .warn = sayForServe},
+                                    nullptr, fault);
+  if (!parts.lines) return kNoCamera;
+  parts.socket = platform::GatewaySocket::listen(LinuxPlatform::accessoriesFolder(settings.accessories), fault);
+  if (!parts.socket) return kRefused;
+  parts.cameras = camerasFor(settings, values, limit, fault);
+  if (!parts.cameras) return kNoCamera;
+
+  parts.desk = deskFor(settings, values, mediaPath(values));
+  if (values.has("--mqtt")) {
+    const auto broker = parseMqttAddress(values.text("--mqtt"));
+    if (!broker) {
+      fault = kMqttUsage;
+      return kWrongUsage;
+    }
+    parts.mqtt = Mqtt::Options{.address = *broker, .gateway = {}, .tell = sayForServe};
+  }
+  return kDone;
+}
 
 }  // namespace
 
@@ -213,21 +258,8 @@ int runServe(const Invocation& invocation) {
   if (!token) return complain(kWrongUsage, "serve", fault);
   const std::chrono::milliseconds limit(std::max<std::int64_t>(1, static_cast<std::int64_t>(settings.timeout * 1000)));
   Gateway::Parts parts;
-  parts.folder = MediaFolder::open(mediaPath(values), fault);
-  if (!parts.folder) return complain(kRefused, "serve", fault);
-  parts.lines = SharedLines::create({.accessoriesFolder = settings.accessories,
-                                     .program = kServeName,
-                                     .camera = settings.camera,
-                                     .warn = sayForServe},
-                                    nullptr, fault);
-  if (!parts.lines) return complain(kNoCamera, "serve", fault);
-  parts.socket = platform::GatewaySocket::listen(LinuxPlatform::accessoriesFolder(settings.accessories), fault);
-  if (!parts.socket) return complain(kRefused, "serve", fault);
-  parts.cameras = camerasFor(settings, values, limit, fault);
-  if (!parts.cameras) return complain(kNoCamera, "serve", fault);
-
-  parts.desk = deskFor(settings, values, mediaPath(values));
-
+  const int status = makeParts(settings, values, limit, parts, fault);
+  if (status != kDone) return complain(status, "serve", fault);
   Gateway gateway(std::move(parts), limit);
   const std::string address = pageAddress(*listener, *token);
   if (!gateway.start(rulesFor(values, *listener, *token), std::move(listener->socket), fault)) {
