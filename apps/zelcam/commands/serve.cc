@@ -45,7 +45,38 @@
 namespace zel::app {
 namespace {
 
-using namespace gateway;
+using gateway::AccessRules;
+using gateway::Api;
+using gateway::cameraRows;
+using gateway::Cameras;
+using gateway::commandsOf;
+using gateway::fileRows;
+using gateway::HeldCamera;
+using gateway::InheritedSockets;
+using gateway::listenAt;
+using gateway::Listener;
+using gateway::makeToken;
+using gateway::MediaFolder;
+using gateway::metricsRows;
+using gateway::Mqtt;
+using gateway::namesOfThisMachine;
+using gateway::openApiRow;
+using gateway::OutputDesk;
+using gateway::outputRows;
+using gateway::pageRows;
+using gateway::parseListenAddress;
+using gateway::parseMqttAddress;
+using gateway::photoRows;
+using gateway::readToken;
+using gateway::Row;
+using gateway::Server;
+using gateway::SharedLines;
+using gateway::streamRows;
+using gateway::takeInheritedSockets;
+using gateway::Thumbnails;
+using gateway::viewingRows;
+using gateway::wireRows;
+using gateway::Worker;
 
 constexpr char kServeName[] = "zelcam serve";  // for other programs
 constexpr char kMqttUsage[] = "--mqtt takes an address such as mqtt://USER:PASSWORD@HOST:PORT, or mqtts://";
@@ -155,6 +186,7 @@ class Gateway {
   // are closed, whose callbacks end.
   ~Gateway() {
     server_.reset();
+    socket_.reset();
     cameras_->stop();
     mqtt_.reset();
     desk_.reset();
@@ -202,7 +234,7 @@ class Gateway {
   }
 
   const std::unique_ptr<SharedLines> lines_;
-  const std::unique_ptr<platform::GatewaySocket> socket_;
+  std::unique_ptr<platform::GatewaySocket> socket_;
   const std::unique_ptr<MediaFolder> folder_;
   std::unique_ptr<Cameras> cameras_;
   std::unique_ptr<OutputDesk> desk_;
